@@ -42,8 +42,11 @@ private:
     void writeFailed();
 
     QWidget* window_;
-    // What the last notice named; empty once everything was stored again.
+    // What the last notice named (stands only while everything was not stored again since).
     QStringList told_;
+    // The count of moments everything was stored (StoreWrites::AllStoredCount) when told_ was
+    // last set, or when the notice was made.
+    quint64 toldAtCount_ = 0;
     bool showing_ = false;
 };
 

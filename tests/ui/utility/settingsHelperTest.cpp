@@ -1847,6 +1847,60 @@ private slots:
         QVERIFY(settings::storeUnstoredSettings());
     }
 
+    // Everything told is stored again, and the same value fails again, before the notice hears
+    // that it was stored: on a busy machine, with the writes made before control is back in the
+    // event loop, or while the notice shows. The new failure is told all the same.
+    void aFailureAfterEverythingWasStoredIsToldHoweverLateTheNewsCome_data() {
+        QTest::addColumn<bool>("whileShown");
+        QTest::newRow("before the queued news come") << false;
+        QTest::newRow("while the notice shows") << true;
+    }
+    void aFailureAfterEverythingWasStoredIsToldHoweverLateTheNewsCome() {
+        QFETCH(bool, whileShown);
+        QWidget window;
+        window.show();
+        ui::SettingsWriteNotice notice(&window);
+        SettingsWriteAnswers answers;
+        const QString schemas = QStringLiteral("[\"on screen\"]");
+        const auto schemasFail = [&schemas](const QString& tail) {
+            testSupport::FullDisk full;
+            testSupport::storeBoardHitSchemasText(schemas + tail);
+        };
+        // Stored with the next change of either store, then failing again at once.
+        const auto storedThenFailing = [&schemasFail] {
+            settings::memorizeLastFolder(QStringLiteral("/stored"));
+            QVERIFY(settings::unstoredSettings().isEmpty());
+            schemasFail(QStringLiteral(" "));
+            QCOMPARE(settings::unstoredSettings(), QStringList{"the board-hit schemas"});
+        };
+        answers.answer = [&](int asked) {
+            if (asked == 1 && whileShown) storedThenFailing();
+            return int(QMessageBox::Ok);
+        };
+        schemasFail(QString());
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.asked.size(), whileShown ? 2 : 1);
+        if (!whileShown) {
+            storedThenFailing();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(answers.asked.size(), 2);
+        for (const auto& told : answers.asked) {
+            QCOMPARE(told.title, ui::SettingsWriteNotice::title());
+            QVERIFY2(told.text.contains(QStringLiteral("could not store the board-hit schemas in")),
+                     qPrintable(told.text));
+        }
+        // Once told, the same failure again is not told again.
+        schemasFail(QStringLiteral("  "));
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.asked.size(), 2);
+        QVERIFY(settings::storeUnstoredSettings());
+        QCOMPARE(settings::storedBoardHitSchemas().value_or(QString()),
+                 schemas + QStringLiteral("  "));
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.asked.size(), 2);
+    }
+
     // A write the settings class refuses (the disk is full, the store file may not be written)
     // is not made later behind the lock's back: with the store writable again and another
     // running copy holding the lock, a read of a setting leaves the store as it is; the value
