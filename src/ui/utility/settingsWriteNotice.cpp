@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QWidget>
 
 #include "ui/utility/dialogHelper.h"
@@ -47,6 +48,18 @@ SettingsWriteNotice::SettingsWriteNotice(QWidget* window) : QObject(window), win
     if (!settingsHelper::unstoredSettings().isEmpty()) {
         QMetaObject::invokeMethod(this, &SettingsWriteNotice::writeFailed, Qt::QueuedConnection);
     }
+    // What failed while the window was hidden (its news came while a dialog of the start ran
+    // before the window first showed) is told once it shows.
+    window_->installEventFilter(this);
+}
+
+bool SettingsWriteNotice::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Show &&
+        !settingsHelper::unstoredSettings().isEmpty()) {
+        // Once the window is shown and drawn, as a notice of an open window is.
+        QMetaObject::invokeMethod(this, &SettingsWriteNotice::writeFailed, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QString SettingsWriteNotice::title() {

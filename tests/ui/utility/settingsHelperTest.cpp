@@ -1901,6 +1901,42 @@ private slots:
         QCOMPARE(answers.asked.size(), 2);
     }
 
+    // A write that fails while the window is hidden, as during the start's own dialogs before the
+    // window first shows (their event loops deliver the failure's news then), or before the
+    // window was made, is told once the window shows; a window that shows again tells nothing
+    // told already.
+    void aFailureWhileTheWindowIsHiddenIsToldWhenItShows_data() {
+        QTest::addColumn<bool>("beforeTheWindow");
+        QTest::newRow("failed while the window was hidden") << false;
+        QTest::newRow("failed before the window was made") << true;
+    }
+    void aFailureWhileTheWindowIsHiddenIsToldWhenItShows() {
+        QFETCH(bool, beforeTheWindow);
+        SettingsWriteAnswers answers;
+        const auto schemasFail = [] {
+            testSupport::FullDisk full;
+            testSupport::storeBoardHitSchemasText(QStringLiteral("[\"hidden\"]"));
+        };
+        if (beforeTheWindow) schemasFail();
+        QWidget window;
+        ui::SettingsWriteNotice notice(&window);
+        if (!beforeTheWindow) schemasFail();
+        // A start dialog's event loop, while the window is not shown yet.
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.asked.size(), 0);
+        window.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.asked.size(), 1);
+        QCOMPARE(answers.asked[0].parent, &window);
+        QVERIFY2(answers.asked[0].text.contains(QStringLiteral("the board-hit schemas")),
+                 qPrintable(answers.asked[0].text));
+        window.hide();
+        window.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.asked.size(), 1);
+        QVERIFY(settings::storeUnstoredSettings());
+    }
+
     // A write the settings class refuses (the disk is full, the store file may not be written)
     // is not made later behind the lock's back: with the store writable again and another
     // running copy holding the lock, a read of a setting leaves the store as it is; the value
