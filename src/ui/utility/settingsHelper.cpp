@@ -129,6 +129,12 @@ SessionsStore& sessionsStore() {
 }  // namespace
 using namespace detail;
 
+StoreWrites::StoreWrites() {
+    // Connected first and directly: the count is up before any receiver hears of it.
+    connect(
+        this, &StoreWrites::allStored, this, [this] { ++allStoredCount_; }, Qt::DirectConnection);
+}
+
 StoreWrites& storeWrites() {
     // Made once and kept to the end: writes may still come after the application object went.
     static StoreWrites* writes = [] {

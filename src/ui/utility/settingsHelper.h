@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVersionNumber>
 #include <Qt>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <optional>
@@ -98,12 +99,21 @@ class StoreWrites : public QObject {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
+    StoreWrites();
+
+    // How often allStored was emitted so far, counted when it is emitted (on the writer's
+    // thread), not when a queued receiver gets it: a receiver that compares it with an earlier
+    // count knows whether everything was stored at some moment in between, however late its
+    // queued signals come and whatever failed after that moment.
+    quint64 AllStoredCount() const { return allStoredCount_.load(); }
 
 signals:
     void writeFailed();
     void allStored();
     void sharedValueConflict(ui::settingsHelper::SharedValue value);
+
+private:
+    std::atomic<quint64> allStoredCount_{0};
 };
 StoreWrites& storeWrites();
 // The training sessions' file is held to the same: a list of sessions that could not be written

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QWidget>
 
 #include "ui/utility/dialogHelper.h"
@@ -39,17 +40,26 @@ SettingsWriteNotice::SettingsWriteNotice(QWidget* window) : QObject(window), win
     settingsHelper::StoreWrites& writes = settingsHelper::storeWrites();
     connect(&writes, &settingsHelper::StoreWrites::writeFailed, this,
             &SettingsWriteNotice::writeFailed, Qt::QueuedConnection);
-    connect(
-        &writes, &settingsHelper::StoreWrites::allStored, this,
-        [this] {
-            // Told again at the next failure, unless something failed meanwhile.
-            if (settingsHelper::unstoredSettings().isEmpty()) told_.clear();
-        },
-        Qt::QueuedConnection);
+    // Whether everything was stored since the last notice is read from the count of those
+    // moments, not from a queued signal: on a busy machine such a signal may come only after the
+    // next failure, when something is unstored again, and that failure would go untold.
+    toldAtCount_ = writes.AllStoredCount();
     // A write that failed before the window existed.
     if (!settingsHelper::unstoredSettings().isEmpty()) {
         QMetaObject::invokeMethod(this, &SettingsWriteNotice::writeFailed, Qt::QueuedConnection);
     }
+    // What failed while the window was hidden (its news came while a dialog of the start ran
+    // before the window first showed) is told once it shows.
+    window_->installEventFilter(this);
+}
+
+bool SettingsWriteNotice::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Show &&
+        !settingsHelper::unstoredSettings().isEmpty()) {
+        // Once the window is shown and drawn, as a notice of an open window is.
+        QMetaObject::invokeMethod(this, &SettingsWriteNotice::writeFailed, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QString SettingsWriteNotice::title() {
@@ -107,6 +117,11 @@ QString SettingsWriteNotice::keptAtQuitText(const QString& what, const QString& 
 void SettingsWriteNotice::writeFailed() {
     // A failure while the notice shows is looked at once it is closed.
     if (showing_) return;
+    // Read before what is unstored: a store that ends after this read is counted at the next
+    // failure's look, whose notice then names what failed after it.
+    const quint64 count = settingsHelper::storeWrites().AllStoredCount();
+    // Everything was stored since the last notice: what is unstored now failed after that.
+    if (count != toldAtCount_) told_.clear();
     const QStringList what = settingsHelper::unstoredSettings();
     // Stored meanwhile, or the window is closing.
     if (what.isEmpty() || !window_->isVisible()) return;
@@ -115,6 +130,7 @@ void SettingsWriteNotice::writeFailed() {
     for (const QString& item : what) news = news || !told_.contains(item);
     if (!news) return;
     told_ = what;
+    toldAtCount_ = count;
     showing_ = true;
     dialogHelper::warning(window_, title(),
                           noticeText(what, settingsHelper::unstoredSettingsReasons()));

@@ -19,8 +19,9 @@ namespace ui {
 // are written again with the next change. A further failure is told again only when more is
 // unstored than the last notice named (one that failed while the notice showed included), and
 // the new notice names everything unstored; once everything is stored again, the next failure is
-// told again. Nothing is shown while the window is hidden (it is closing: the question at quit
-// takes over).
+// told again. Nothing is shown while the window is hidden: a failure of that time is told once it
+// shows (one during the start's own dialogs, before the window first shows), or, when it is
+// closing, the question at quit takes over.
 class SettingsWriteNotice : public QObject {
     Q_OBJECT
 
@@ -38,12 +39,18 @@ public:
     // tree", ...); path empty: it could not be kept, and the user is asked again.
     static QString keptAtQuitText(const QString& what, const QString& path);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void writeFailed();
 
     QWidget* window_;
-    // What the last notice named; empty once everything was stored again.
+    // What the last notice named (stands only while everything was not stored again since).
     QStringList told_;
+    // The count of moments everything was stored (StoreWrites::AllStoredCount) when told_ was
+    // last set, or when the notice was made.
+    quint64 toldAtCount_ = 0;
     bool showing_ = false;
 };
 

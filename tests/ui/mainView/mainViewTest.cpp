@@ -30,6 +30,7 @@
 #include "support/inputChanges.h"
 #include "support/qtTestMain.h"
 #include "support/storedSharedValues.h"
+#include "ui/controller/mainView/menuToolBarControllerPrivate.h"
 #include "ui/model/evFe/evFeTreeModel.h"
 #include "ui/model/file/corvaneFileModel.h"
 #include "ui/model/handRange/customRangeTreeModelController.h"
@@ -152,9 +153,10 @@ private slots:
         // The window's own writes stay out of the way: a settings write that succeeds between the
         // failure and its notice stores what failed (the window's auto-save, whose timer runs out
         // while a busy machine starts the window, writes its flag), and then nothing is left to
-        // tell. So no auto-save runs, and the start's zero-delay work is done first.
-        ui::settingsHelper::memorizeAutoSaveSeconds(86400);
+        // tell. So no auto-save runs (the test window's default), and the start's zero-delay work
+        // is done first.
         MainWindow w;
+        QVERIFY(!ui::MenuToolBarControllerPrivate::From(w.menus())->autoSaveTimer.isActive());
         w.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
         MainWindow::settle();

@@ -44,6 +44,7 @@ struct MainWindow {
     // choice and the release notes, which would wait for an answer.
     static inline bool firstStartDialogs = false;
     bool startSettings = skipFirstStartDialogs();
+    bool autoSaveSettings = autoSaveOnlyWhenAsked();
     std::unique_ptr<ui::MainModelController> controller =
         std::make_unique<ui::MainModelController>();
     std::unique_ptr<ui::MainViewController> window =
@@ -58,6 +59,19 @@ struct MainWindow {
         if (firstStartDialogs) return false;
         ui::settingsHelper::memorizeLayoutFirstShown(true);
         ui::settingsHelper::memorizeLastShownReleaseNotesVersionNumber(QVersionNumber(2, 3, 1));
+        return true;
+    }
+
+    // The window's auto-save runs only in a test that chose an interval for it (another than the
+    // default's). Its timer (15 s by default) runs out in the middle of a test on a busy machine:
+    // its write of the auto-save file, and of the auto-save flag and the window's appearance to
+    // the settings, would come between the steps a test checks (a settings write that succeeds
+    // stores what a failed one left unstored; the next window of the test would recover the
+    // file). True when it was switched off here.
+    static constexpr int kDefaultAutoSaveSeconds = 15;
+    static bool autoSaveOnlyWhenAsked() {
+        if (ui::settingsHelper::rememberAutoSaveSeconds() != kDefaultAutoSaveSeconds) return false;
+        ui::settingsHelper::memorizeAutoSaveSeconds(86400);
         return true;
     }
 

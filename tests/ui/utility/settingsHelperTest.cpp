@@ -1847,6 +1847,96 @@ private slots:
         QVERIFY(settings::storeUnstoredSettings());
     }
 
+    // Everything told is stored again, and the same value fails again, before the notice hears
+    // that it was stored: on a busy machine, with the writes made before control is back in the
+    // event loop, or while the notice shows. The new failure is told all the same.
+    void aFailureAfterEverythingWasStoredIsToldHoweverLateTheNewsCome_data() {
+        QTest::addColumn<bool>("whileShown");
+        QTest::newRow("before the queued news come") << false;
+        QTest::newRow("while the notice shows") << true;
+    }
+    void aFailureAfterEverythingWasStoredIsToldHoweverLateTheNewsCome() {
+        QFETCH(bool, whileShown);
+        QWidget window;
+        window.show();
+        ui::SettingsWriteNotice notice(&window);
+        SettingsWriteAnswers answers;
+        const QString schemas = QStringLiteral("[\"on screen\"]");
+        const auto schemasFail = [&schemas](const QString& tail) {
+            testSupport::FullDisk full;
+            testSupport::storeBoardHitSchemasText(schemas + tail);
+        };
+        // Stored with the next change of either store, then failing again at once.
+        const auto storedThenFailing = [&schemasFail] {
+            settings::memorizeLastFolder(QStringLiteral("/stored"));
+            QVERIFY(settings::unstoredSettings().isEmpty());
+            schemasFail(QStringLiteral(" "));
+            QCOMPARE(settings::unstoredSettings(), QStringList{"the board-hit schemas"});
+        };
+        answers.answer = [&](int asked) {
+            if (asked == 1 && whileShown) storedThenFailing();
+            return int(QMessageBox::Ok);
+        };
+        schemasFail(QString());
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.asked.size(), whileShown ? 2 : 1);
+        if (!whileShown) {
+            storedThenFailing();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(answers.asked.size(), 2);
+        for (const auto& told : answers.asked) {
+            QCOMPARE(told.title, ui::SettingsWriteNotice::title());
+            QVERIFY2(told.text.contains(QStringLiteral("could not store the board-hit schemas in")),
+                     qPrintable(told.text));
+        }
+        // Once told, the same failure again is not told again.
+        schemasFail(QStringLiteral("  "));
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.asked.size(), 2);
+        QVERIFY(settings::storeUnstoredSettings());
+        QCOMPARE(settings::storedBoardHitSchemas().value_or(QString()),
+                 schemas + QStringLiteral("  "));
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.asked.size(), 2);
+    }
+
+    // A write that fails while the window is hidden, as during the start's own dialogs before the
+    // window first shows (their event loops deliver the failure's news then), or before the
+    // window was made, is told once the window shows; a window that shows again tells nothing
+    // told already.
+    void aFailureWhileTheWindowIsHiddenIsToldWhenItShows_data() {
+        QTest::addColumn<bool>("beforeTheWindow");
+        QTest::newRow("failed while the window was hidden") << false;
+        QTest::newRow("failed before the window was made") << true;
+    }
+    void aFailureWhileTheWindowIsHiddenIsToldWhenItShows() {
+        QFETCH(bool, beforeTheWindow);
+        SettingsWriteAnswers answers;
+        const auto schemasFail = [] {
+            testSupport::FullDisk full;
+            testSupport::storeBoardHitSchemasText(QStringLiteral("[\"hidden\"]"));
+        };
+        if (beforeTheWindow) schemasFail();
+        QWidget window;
+        ui::SettingsWriteNotice notice(&window);
+        if (!beforeTheWindow) schemasFail();
+        // A start dialog's event loop, while the window is not shown yet.
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.asked.size(), 0);
+        window.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.asked.size(), 1);
+        QCOMPARE(answers.asked[0].parent, &window);
+        QVERIFY2(answers.asked[0].text.contains(QStringLiteral("the board-hit schemas")),
+                 qPrintable(answers.asked[0].text));
+        window.hide();
+        window.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.asked.size(), 1);
+        QVERIFY(settings::storeUnstoredSettings());
+    }
+
     // A write the settings class refuses (the disk is full, the store file may not be written)
     // is not made later behind the lock's back: with the store writable again and another
     // running copy holding the lock, a read of a setting leaves the store as it is; the value
