@@ -14,6 +14,11 @@ root=$(pwd)
 bash tools/install-deps.sh
 
 jobs=$(nproc)
+# The tests run two to a core: a window test spends about a third of its time waiting for the events
+# it checks (a timer, a queued report, a window's first paint), and the other test on its core
+# uses that time. Measured on 2 cores, the optimised tests took 360 s in place of 457 s. The tests
+# wait for the events they check, never for a time, so the load does not change their verdict.
+test_jobs=$((jobs * 2))
 # The cache statistics printed at the end count this run only.
 if command -v ccache >/dev/null 2>&1; then ccache -z >/dev/null; fi
 # Each stage's time, printed as it ends and again at the close: "stage <name>: <seconds> s".
@@ -40,7 +45,7 @@ stage_done "format check"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j "$jobs"
 stage_done "optimised build"
-(cd build/release && ctest --output-on-failure -j "$jobs")
+(cd build/release && ctest --output-on-failure -j "$test_jobs")
 stage_done "optimised tests"
 
 CC=clang CXX=clang++ cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -58,11 +63,13 @@ stage_done "sanitizer build"
 # the stage takes about the cores' share of the work instead of the fuzzers' time on half of them
 # (on 2 cores the 11 fuzzers alone took 11 minutes on one core while the tests ended earlier on
 # the other).
+# A fuzzer takes two of CTest's slots (two tests to a core), so that it has its core to itself.
 fuzz_slots=$jobs
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
     -DCORVANE_FUZZ=ON -DCORVANE_BUILD_TESTS=OFF -DCORVANE_BUILD_BENCHMARKS=OFF \
-    -DCORVANE_BACKEND_ONLY=ON -DCORVANE_NATIVE_ARCH=OFF "-DCORVANE_FUZZ_SLOTS=$fuzz_slots"
+    -DCORVANE_BACKEND_ONLY=ON -DCORVANE_NATIVE_ARCH=OFF "-DCORVANE_FUZZ_SLOTS=$fuzz_slots" \
+    "-DCORVANE_FUZZ_PROCESSORS=$((test_jobs / jobs))"
 cmake --build build/fuzz -j "$jobs" --target fuzzers
 stage_done "fuzz build"
 
@@ -74,7 +81,7 @@ printf 'subdirs("%s")\nsubdirs("%s")\n' "$root/build/debug" "$root/build/fuzz" \
     > build/check/CTestTestfile.cmake
 (cd build/check && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS="suppressions=$root/tools/lsan-qt.supp" \
-    ctest --output-on-failure -j "$jobs" -L "backend|frame|ui|fuzz" -LE slow)
+    ctest --output-on-failure -j "$test_jobs" -L "backend|frame|ui|fuzz" -LE slow)
 for log in build/fuzz/scratch/*.log; do
     echo "fuzzer $(basename "$log" .log): $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" || true)"
 done
