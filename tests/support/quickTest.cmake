@@ -53,4 +53,5 @@ function(corvane_add_quick_scene_test target)
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES LABELS "${labels}"
                        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;QML2_IMPORT_PATH=${CORVANE_QML_TEST_IMPORTS}")
+  corvane_window_tests_first(${target} "${labels}")
 endfunction()
