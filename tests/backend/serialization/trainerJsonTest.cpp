@@ -811,13 +811,19 @@ TEST(TrainerJson, RangesWithFractionsBeyondTheWeightGroupLimitAreRefused) {
 }
 
 // Every "range" key of a text written another way.
-std::string withRangeKeysWritten(std::string text, const std::string& key) {
+std::string withRangeKeysWritten(const std::string& text, const std::string& key) {
     const std::string plain = "\"range\":";
     const std::string written = "\"" + key + "\":";
-    for (std::size_t at = text.find(plain); at != std::string::npos;
-         at = text.find(plain, at + written.size()))
-        text.replace(at, plain.size(), written);
-    return text;
+    // Built in one pass: replacing in place would move the rest of a text of megabytes once
+    // for each key.
+    std::string result;
+    result.reserve(text.size() + text.size() / 4);
+    std::size_t from = 0;
+    for (std::size_t at = text.find(plain); at != std::string::npos; at = text.find(plain, from)) {
+        result.append(text, from, at - from).append(written);
+        from = at + plain.size();
+    }
+    return result.append(text, from, std::string::npos);
 }
 
 // The count before a read takes keys as the JSON reader reads them: "r\u0061nge" is the key
