@@ -3,8 +3,8 @@
 # Builds one Qt Quick Test executable that runs every tst_*.qml of QML_DIR with the application's
 # resources (the scenes load from "qrc:/resources/qml/...") and registers it with CTest (labels: ui
 # unless given), run offscreen with Qt Quick's software renderer. The main names the folder with
-# CORVANE_QUICK_TEST_DIR (support/quickTestMain.h), or is Qt's own QUICK_TEST_MAIN, which reads
-# QUICK_TEST_SOURCE_DIR.
+# CORVANE_QUICK_TEST_DIR, its path below the checkout's root (support/quickTestMain.h,
+# support/sourceRoot.h).
 find_package(Qt5 REQUIRED COMPONENTS Qml Quick QuickTest)
 
 # The QML test cases' wait bound (import CorvaneTest 1.0; TestWait.bound): the Qt tests' bound,
@@ -35,10 +35,12 @@ function(corvane_add_quick_scene_test target)
   cmake_parse_arguments(ARG "" "QML_DIR" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
-  target_compile_definitions(${target} PRIVATE CORVANE_QUICK_TEST_DIR="${ARG_QML_DIR}"
-                                               QUICK_TEST_SOURCE_DIR="${ARG_QML_DIR}")
+  # The folder below the checkout's root (support/sourceRoot.h).
+  file(RELATIVE_PATH qml_dir ${PROJECT_SOURCE_DIR} ${ARG_QML_DIR})
+  target_compile_definitions(${target} PRIVATE CORVANE_QUICK_TEST_DIR="${qml_dir}")
   # Compiled like the Qt tests: their level, their Qt modules and precompiled header.
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} ui_resources Qt5::QuickTest
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} ui_resources corvane_test_source_root
+                        Qt5::QuickTest
                         ${CORVANE_QT_TEST_MODULES} Threads::Threads)
   target_compile_options(${target} PRIVATE ${CORVANE_TEST_OPTIONS} ${CORVANE_QT_TEST_LEVEL})
   if(CORVANE_TEST_PCH)

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "support/qtTestMain.h"
+#include "support/sourceRoot.h"
 
 namespace testSupport {
 
@@ -44,15 +45,17 @@ inline int failuresWithSceneWarnings(int failures) {
 }  // namespace testSupport
 
 // The main of a Qt Quick Test executable: the folders isolated, the QML test cases of sourceDir
-// run with a setup object of type Setup (its qmlEngineAvailable slot prepares each engine), the
-// scenes' leftovers deleted; fails when a case failed or a scene warned.
-#define CORVANE_QUICK_TEST_MAIN(name, sourceDir, Setup)                                       \
-    int main(int argc, char** argv) {                                                         \
-        testSupport::IsolatedFolders isolatedFolders;                                         \
-        QApplication app(argc, argv);                                                         \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                              \
-        Setup setup;                                                                          \
-        const int failures = quick_test_main_with_setup(argc, argv, name, sourceDir, &setup); \
-        testSupport::deleteLeftovers();                                                       \
-        return testSupport::failuresWithSceneWarnings(failures);                              \
+// (its path below the checkout's root) run with a setup object of type Setup (its
+// qmlEngineAvailable slot prepares each engine), the scenes' leftovers deleted; fails when a case
+// failed or a scene warned.
+#define CORVANE_QUICK_TEST_MAIN(name, sourceDir, Setup)                                            \
+    int main(int argc, char** argv) {                                                              \
+        testSupport::IsolatedFolders isolatedFolders;                                              \
+        QApplication app(argc, argv);                                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        Setup setup;                                                                               \
+        const std::string folder = testSupport::sourcePath(sourceDir);                             \
+        const int failures = quick_test_main_with_setup(argc, argv, name, folder.c_str(), &setup); \
+        testSupport::deleteLeftovers();                                                            \
+        return testSupport::failuresWithSceneWarnings(failures);                                   \
     }

@@ -14,6 +14,7 @@
 #include "backend/serialization/evFeInternalTreeMemento.h"
 #include "backend/serialization/nameLimit.h"
 #include "handHistoryTestSupport.h"
+#include "support/sourceRoot.h"
 
 namespace {
 
@@ -443,7 +444,7 @@ TEST(HandHistoryConversion, PastesOfSeveralHandsAreCountedAndCutAfterTheFirst) {
     // Every fixture, of every site's shape and the broken ones, is one hand (or none) whole.
     for (const char* folder : {"", "broken/"}) {
         const std::filesystem::path path =
-            std::filesystem::path(CORVANE_HAND_HISTORY_FIXTURES) / folder;
+            std::filesystem::path(testSupport::sourcePath(CORVANE_HAND_HISTORY_FIXTURES)) / folder;
         for (const auto& entry : std::filesystem::directory_iterator(path)) {
             if (entry.path().extension() != ".txt") continue;
             SCOPED_TRACE(entry.path().string());

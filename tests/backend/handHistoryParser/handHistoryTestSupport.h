@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "backend/handHistoryParser/mainParser.h"
+#include "support/sourceRoot.h"
 
 namespace handHistoryTest {
 
 inline std::string fixtureText(const std::string& name) {
-    const std::string path = std::string(CORVANE_HAND_HISTORY_FIXTURES) + "/" + name;
+    const std::string path = testSupport::sourcePath(CORVANE_HAND_HISTORY_FIXTURES) + "/" + name;
     std::ifstream file(path, std::ios::binary);
     if (!file) throw std::runtime_error("missing fixture " + path);
     return std::string{std::istreambuf_iterator<char>(file), {}};

@@ -17,6 +17,7 @@
 #include "backend/evFe/orchestrator.h"
 #include "backend/handHistoryParser/parserExceptions.h"
 #include "handHistoryTestSupport.h"
+#include "support/sourceRoot.h"
 
 namespace {
 
@@ -382,7 +383,8 @@ std::string recordText(const ParsedHandHistory& r) {
 
 std::vector<std::string> readableFixtures() {
     std::vector<std::string> out;
-    for (const auto& entry : std::filesystem::directory_iterator(CORVANE_HAND_HISTORY_FIXTURES)) {
+    for (const auto& entry : std::filesystem::directory_iterator(
+             testSupport::sourcePath(CORVANE_HAND_HISTORY_FIXTURES))) {
         if (!entry.is_regular_file() || entry.path().extension() != ".txt") continue;
         const std::string name = entry.path().filename().string();
         try {

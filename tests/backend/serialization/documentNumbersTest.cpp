@@ -24,6 +24,7 @@
 #include "backend/serialization/xmlTextBounds.h"
 #include "evFeTestSupport.h"
 #include "rangeTreeTestSupport.h"
+#include "support/sourceRoot.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ using namespace backend::serialization;
 using backend::exception::RangeSerializeError;
 
 std::string documentNumbersDataFile(const std::string& name) {
-    std::ifstream file(std::string(CORVANE_TEST_DATA_DIR) + "/memento/" + name, std::ios::binary);
+    std::ifstream file(testSupport::sourcePath(CORVANE_TEST_DATA_DIR) + "/memento/" + name,
+                       std::ios::binary);
     EXPECT_TRUE(file.good()) << name;
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }

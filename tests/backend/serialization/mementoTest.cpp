@@ -18,6 +18,7 @@
 #include "backend/serialization/nameLimit.h"
 #include "evFeTestSupport.h"
 #include "rangeTreeTestSupport.h"
+#include "support/sourceRoot.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ using serializationTest::pointersTo;
 namespace evFe = backend::evFe;
 
 std::string mementoDataFile(const std::string& name) {
-    std::ifstream file(std::string(CORVANE_TEST_DATA_DIR) + "/memento/" + name, std::ios::binary);
+    std::ifstream file(testSupport::sourcePath(CORVANE_TEST_DATA_DIR) + "/memento/" + name,
+                       std::ios::binary);
     EXPECT_TRUE(file.good()) << name;
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }

@@ -23,6 +23,7 @@
 #include "backend/serialization/serializer.h"
 #include "rangeTreeTestSupport.h"
 #include "support/heavyRanges.h"
+#include "support/sourceRoot.h"
 
 namespace {
 
@@ -1070,7 +1071,8 @@ TEST(RangeTreeReaderTest, EvFeShapedTreesReadBackWithoutTheRule) {
 // ----- Broken files: one file a case; the tree read into stays as it was. -----
 
 std::string dataFile(const std::string& name) {
-    std::ifstream file(std::string(CORVANE_TEST_DATA_DIR) + "/rangeTree/" + name, std::ios::binary);
+    std::ifstream file(testSupport::sourcePath(CORVANE_TEST_DATA_DIR) + "/rangeTree/" + name,
+                       std::ios::binary);
     EXPECT_TRUE(file.good()) << name;
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }

@@ -13,6 +13,7 @@
 #include "backend/serialization/jsonTextBounds.h"
 #include "backend/serialization/trainerJson.h"
 #include "support/heavyRanges.h"
+#include "support/sourceRoot.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ using Sets = std::vector<std::unique_ptr<TrainingSet>>;
 using Sessions = std::vector<std::unique_ptr<TrainingSession>>;
 
 std::string builtInSetsText() {
-    std::ifstream file(CORVANE_TRAINING_SETS_FILE, std::ios::binary);
+    std::ifstream file(testSupport::sourcePath(CORVANE_TRAINING_SETS_FILE), std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();

@@ -12,6 +12,7 @@
 #include "globals/globals.h"
 #include "support/contrast.h"
 #include "support/qtTestMain.h"
+#include "support/sourceRoot.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
 #include "ui/view/cards/cardFactory.h"
 #include "ui/view/cards/cardLabel.h"
@@ -165,7 +166,7 @@ private slots:
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
             tool.setProcessEnvironment(environment);
-            tool.start(QStringLiteral(CORVANE_CARD_IMAGE_TOOL),
+            tool.start(QString::fromStdString(testSupport::buildPath(CORVANE_CARD_IMAGE_TOOL)),
                        {folder->path(), QStringLiteral(CORVANE_CARD_RANK_FONT)});
             QVERIFY(testSupport::waitForChildStarted(tool));
             QVERIFY(testSupport::waitForChildEnd(tool));

@@ -43,6 +43,7 @@
 #include "support/inputChanges.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
+#include "support/sourceRoot.h"
 #include "tablesTestSupport.h"
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/controller/mainModelController.h"
@@ -142,7 +143,8 @@ struct ViewFixture {
                                        model};
 };
 
-const QString kDataFolder = QStringLiteral(CORVANE_EQUITY_TABLES_DATA);
+const QString kDataFolder =
+    QString::fromStdString(testSupport::sourcePath(CORVANE_EQUITY_TABLES_DATA));
 
 }  // namespace
 

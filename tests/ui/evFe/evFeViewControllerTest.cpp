@@ -36,6 +36,7 @@
 #include "support/inputChanges.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
+#include "support/sourceRoot.h"
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/evFe/evFeModelTestSupport.h"
@@ -114,7 +115,9 @@ struct ViewFixture {
     explicit ViewFixture(bool altHeld = false, bool ownScene = false)
         : alt(std::make_shared<bool>(altHeld)) {
         ui::EVFEViewController::SetSceneSourceForTests(
-            ownScene ? QUrl() : QUrl::fromLocalFile(QStringLiteral(CORVANE_EVFE_FIXTURE_SCENE)));
+            ownScene ? QUrl()
+                     : QUrl::fromLocalFile(QString::fromStdString(
+                           testSupport::sourcePath(CORVANE_EVFE_FIXTURE_SCENE))));
         rowsBefore = history()->rowCount();
         view = std::make_unique<ui::EVFEViewController>(
             controller, *controller.GetPlayerNameModel(), *controller.GetEVFECalculationModel());
@@ -244,7 +247,8 @@ void answerTheImportWindow(const ui::EVFETreeModel* source, SourceTree kind) {
                     source->GetOrchestrator().tree, pointers);
                 if (kind == SourceTree::WithoutRangeTrees) memento->SetRangeTrees({});
             });
-        QFile hand(QStringLiteral(CORVANE_HAND_HISTORY_DATA "/dollarsHeadsUp.txt"));
+        QFile hand(QString::fromStdString(
+            testSupport::sourcePath(CORVANE_HAND_HISTORY_DATA "/dollarsHeadsUp.txt")));
         QVERIFY(hand.open(QIODevice::ReadOnly));
         window->findChild<QTextEdit*>()->setPlainText(QString::fromUtf8(hand.readAll()));
         for (auto* button : window->findChildren<QAbstractButton*>()) {
@@ -1471,7 +1475,9 @@ private slots:
         } hands[] = {{"dollarsHeadsUp.txt", 2}, {"threeHanded.txt", 3}};
         int imported = 0;
         for (const auto& hand : hands) {
-            QFile file(QStringLiteral(CORVANE_HAND_HISTORY_DATA "/") + hand.file);
+            QFile file(
+                QString::fromStdString(testSupport::sourcePath(CORVANE_HAND_HISTORY_DATA "/")) +
+                hand.file);
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QString text = QString::fromUtf8(file.readAll());
             auto answered = std::make_shared<bool>(false);

@@ -15,6 +15,7 @@
 
 #include "backend/handHistoryParser/parserExceptions.h"
 #include "support/qtTestMain.h"
+#include "support/sourceRoot.h"
 #include "ui/model/evFe/evFeTreeModel.h"
 #include "ui/utility/dialogHelper.h"
 #include "ui/view/evFe/handHistoryImporterWindow.h"
@@ -33,7 +34,8 @@ const QString kTooLong = "A hand history is longer than 1,048,576 characters.";
 constexpr int kHandHistoryCharacters = 1 << 20;
 
 QString fixture(const QString& name) {
-    QFile file(QStringLiteral(CORVANE_HAND_HISTORY_DATA "/") + name);
+    QFile file(QString::fromStdString(testSupport::sourcePath(CORVANE_HAND_HISTORY_DATA "/")) +
+               name);
     if (!file.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(name));
     return QString::fromUtf8(file.readAll());
 }

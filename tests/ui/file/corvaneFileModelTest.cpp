@@ -42,6 +42,7 @@
 #include "support/heavyRanges.h"
 #include "support/hiddenNesting.h"
 #include "support/qtTestMain.h"
+#include "support/sourceRoot.h"
 #include "ui/exception/exceptions.h"
 #include "ui/file/documentTestSupport.h"
 #include "ui/file/fileBytes.h"
@@ -62,7 +63,7 @@ using documentTest::contentsOf;
 using documentTest::writeFile;
 
 QString documentsDir() {
-    return QStringLiteral(CORVANE_DOCUMENTS_DIR);
+    return QString::fromStdString(testSupport::sourcePath(CORVANE_DOCUMENTS_DIR));
 }
 
 // A main history whose oldest snapshot is a start state of ten standard players, with the file

@@ -35,6 +35,7 @@
 #include "support/linkLayout.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
+#include "support/sourceRoot.h"
 #include "ui/controller/mainView/menuToolBarControllerPrivate.h"
 #include "ui/file/documentTestSupport.h"
 #include "ui/file/fileBytes.h"
@@ -376,7 +377,9 @@ private slots:
     void newAndOpenShowNoFiguresOfThePreviousDocument() {
         const QString document = path(QStringLiteral("golden for figures.cv2"));
         QFile::remove(document);
-        QVERIFY(QFile::copy(QStringLiteral(CORVANE_DOCUMENTS_DIR "/golden.cv2"), document));
+        QVERIFY(QFile::copy(
+            QString::fromStdString(testSupport::sourcePath(CORVANE_DOCUMENTS_DIR "/golden.cv2")),
+            document));
         MainWindow w;
         settle();
         auto* equity = qobject_cast<ui::EquityCalculationView*>(
@@ -444,7 +447,9 @@ private slots:
     void openLoadsTheAnalysis() {
         const QString document = path(QStringLiteral("golden copy.cv2"));
         QFile::remove(document);
-        QVERIFY(QFile::copy(QStringLiteral(CORVANE_DOCUMENTS_DIR "/golden.cv2"), document));
+        QVERIFY(QFile::copy(
+            QString::fromStdString(testSupport::sourcePath(CORVANE_DOCUMENTS_DIR "/golden.cv2")),
+            document));
         ui::settingsHelper::memorizeLastFolder(temp.path());
         MainWindow w;
         settle();
@@ -475,7 +480,8 @@ private slots:
 
         const QString broken = path(QStringLiteral("nonNumeric.cv2"));
         QFile::remove(broken);
-        QVERIFY(QFile::copy(QStringLiteral(CORVANE_DOCUMENTS_DIR "/broken/nonNumericBlind.cv2"),
+        QVERIFY(QFile::copy(QString::fromStdString(testSupport::sourcePath(
+                                CORVANE_DOCUMENTS_DIR "/broken/nonNumericBlind.cv2")),
                             broken));
         privateOf(w).recentFiles.prepend(broken);
         const auto box = answerNextBox(QMessageBox::Ok);
@@ -568,7 +574,9 @@ private slots:
         QFETCH(QString, cause);
         const QString opened = path(QStringLiteral("opened.cv2"));
         QFile::remove(opened);
-        QVERIFY(QFile::copy(QStringLiteral(CORVANE_DOCUMENTS_DIR "/golden.cv2"), opened));
+        QVERIFY(QFile::copy(
+            QString::fromStdString(testSupport::sourcePath(CORVANE_DOCUMENTS_DIR "/golden.cv2")),
+            opened));
         QByteArray golden = contentsOf(opened);
         QVERIFY2(golden.contains(from.toUtf8()), qPrintable(from));
         const QString broken = path(QStringLiteral("refused.cv2"));
@@ -617,7 +625,9 @@ private slots:
         // The previous document holds every part, each unlike the new analysis's.
         const QString previous = path(QStringLiteral("A.cv2"));
         QFile::remove(previous);
-        QVERIFY(QFile::copy(QStringLiteral(CORVANE_DOCUMENTS_DIR "/golden.cv2"), previous));
+        QVERIFY(QFile::copy(
+            QString::fromStdString(testSupport::sourcePath(CORVANE_DOCUMENTS_DIR "/golden.cv2")),
+            previous));
         // The document opened over it: the same with one part left out (or empty) and a board
         // of its own.
         QString text = QString::fromUtf8(contentsOf(previous));
@@ -687,7 +697,9 @@ private slots:
         QFETCH(QString, told);
         const QString document = path(QStringLiteral("shared.cv2"));
         QFile::remove(document);
-        QVERIFY(QFile::copy(QStringLiteral(CORVANE_DOCUMENTS_DIR "/golden.cv2"), document));
+        QVERIFY(QFile::copy(
+            QString::fromStdString(testSupport::sourcePath(CORVANE_DOCUMENTS_DIR "/golden.cv2")),
+            document));
         const QDateTime readAt = QDateTime::currentDateTimeUtc().addSecs(-3600);
         {
             QFile file(document);
@@ -943,8 +955,8 @@ private slots:
         const testSupport::LinkLayoutFolder folder(layout);
         QVERIFY2(folder.made(), qPrintable(folder.failed()));
         const QString document = folder.path(name);
-        writeFile(folder.path(target),
-                  contentsOf(QStringLiteral(CORVANE_DOCUMENTS_DIR "/golden.cv2")));
+        writeFile(folder.path(target), contentsOf(QString::fromStdString(testSupport::sourcePath(
+                                           CORVANE_DOCUMENTS_DIR "/golden.cv2"))));
         // The tree as it was, with the target holding the bytes given.
         const QStringList before = folder.now();
         const auto holding = [&before, &target](const QByteArray& bytes) {
@@ -1326,7 +1338,9 @@ private slots:
         // The auto-save file of a run that did not end cleanly.
         const QString autoSaveFile = MenuToolBarControllerPrivate::AutoSaveFilePath();
         QFile::remove(autoSaveFile);
-        QVERIFY(QFile::copy(QStringLiteral(CORVANE_DOCUMENTS_DIR "/golden.cv2"), autoSaveFile));
+        QVERIFY(QFile::copy(
+            QString::fromStdString(testSupport::sourcePath(CORVANE_DOCUMENTS_DIR "/golden.cv2")),
+            autoSaveFile));
         ui::settingsHelper::memorizeAutoSaveDone();
         {
             MainWindow w;

@@ -20,6 +20,7 @@
 #include "backend/serialization/trainerJson.h"
 #include "mainViewTestSupport.h"
 #include "support/qtTestMain.h"
+#include "support/sourceRoot.h"
 #include "ui/controller/mainView/menuToolBarControllerPrivate.h"
 #include "ui/model/boardHit/boardHitGroupSchemaModel.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
@@ -361,10 +362,12 @@ QString bothOpen(RunningCopy& first, RunningCopy& second, const QString& name) {
     const QString document = testSupport::isolatedFolder() + QLatin1Char('/') + name;
     QFile::remove(document);
     const QByteArray titled = "title " + (name + dash).toUtf8();
-    const bool open = QFile::copy(QStringLiteral(CORVANE_DOCUMENTS_DIR "/golden.cv2"), document) &&
-                      startBoth(first, second) &&
-                      first.tell("open " + QFile::encodeName(document)) == titled &&
-                      second.tell("open " + QFile::encodeName(document)) == titled;
+    const bool open =
+        QFile::copy(
+            QString::fromStdString(testSupport::sourcePath(CORVANE_DOCUMENTS_DIR "/golden.cv2")),
+            document) &&
+        startBoth(first, second) && first.tell("open " + QFile::encodeName(document)) == titled &&
+        second.tell("open " + QFile::encodeName(document)) == titled;
     return open ? document : QString();
 }
 

@@ -16,6 +16,7 @@
 #include "backend/intensiveCalculations/suitRules/suitRelationLookups.h"
 #include "caseSupport.h"
 #include "conditionInterpreter.h"
+#include "support/sourceRoot.h"
 
 namespace ic = backend::intensiveCalculations;
 using suitRuleTest::allSuitCases;
@@ -142,7 +143,7 @@ TEST(SuitRuleCode, CommittedChainsEqualRegeneratedOnes) {
         const std::string regenerated = readFile(output.path());
         ASSERT_FALSE(regenerated.empty());
         const std::string committed =
-            readFile(std::string(SUIT_RULES_SOURCE_DIR) + "/" + chain.file);
+            readFile(testSupport::sourcePath(SUIT_RULES_SOURCE_DIR) + "/" + chain.file);
         EXPECT_TRUE(regenerated == committed)
             << chain.file << " differs from the chain written from its rule list";
     }

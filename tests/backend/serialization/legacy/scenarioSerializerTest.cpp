@@ -17,6 +17,7 @@
 #include "backend/serialization/nestingGuard.h"
 #include "support/cvaWriter.h"
 #include "support/hiddenNesting.h"
+#include "support/sourceRoot.h"
 
 namespace {
 
@@ -364,7 +365,7 @@ TEST(ScenarioSerializerRead, LenientNumbersIgnoreTheLocale) {
 }
 
 TEST(ScenarioSerializerRead, HandWrittenFilesOfTheTestData) {
-    const std::string folder = CORVANE_TEST_DATA_DIR "/legacy/cva/";
+    const std::string folder = testSupport::sourcePath(CORVANE_TEST_DATA_DIR "/legacy/cva/");
     auto load = [&](const std::string& name) {
         std::ifstream stream(folder + name, std::ios::binary);
         EXPECT_TRUE(stream.good()) << name;

@@ -25,6 +25,7 @@
 #include "support/hiddenNesting.h"
 #include "support/modalDialogs.h"
 #include "support/qtTestMain.h"
+#include "support/sourceRoot.h"
 #include "ui/controller/history/mainHistoryTableModel.h"
 #include "ui/controller/mainModelController.h"
 #include "ui/model/cards/cardSelectionTableModel.h"
@@ -237,8 +238,11 @@ private slots:
         QVERIFY(QFile::resize(large, ImportCVADialog::kMaxFileSize + 1));
         std::vector<std::pair<QString, QString>> cases{
             {write(QStringLiteral("empty.cva"), ""), unexpected},
-            {QStringLiteral(CORVANE_CVA_DATA_DIR "/brokenStreet.cva"), unexpected},
-            {QStringLiteral(CORVANE_CVA_DATA_DIR "/brokenXml.cva"), unexpected},
+            {QString::fromStdString(
+                 testSupport::sourcePath(CORVANE_CVA_DATA_DIR "/brokenStreet.cva")),
+             unexpected},
+            {QString::fromStdString(testSupport::sourcePath(CORVANE_CVA_DATA_DIR "/brokenXml.cva")),
+             unexpected},
             {write(QStringLiteral("deep.cva"), deep), tooDeep},
             {large, QStringLiteral("File could not be loaded, more specifically: File is too "
                                    "large.")},
