@@ -8,6 +8,10 @@
 
 #include <string>
 
+#ifdef QT_CORE_LIB
+#include <QString>
+#endif
+
 namespace testSupport {
 
 extern const char* const kSourceRoot;
@@ -22,5 +26,12 @@ inline std::string sourcePath(const std::string& belowRoot) {
 inline std::string buildPath(const std::string& belowBuildRoot) {
     return std::string(kBuildRoot) + "/" + belowBuildRoot;
 }
+
+#ifdef QT_CORE_LIB
+// The same, as the Qt tests name files.
+inline QString sourceFile(const std::string& belowRoot) {
+    return QString::fromStdString(sourcePath(belowRoot));
+}
+#endif
 
 }  // namespace testSupport

@@ -143,8 +143,7 @@ struct ViewFixture {
                                        model};
 };
 
-const QString kDataFolder =
-    QString::fromStdString(testSupport::sourcePath(CORVANE_EQUITY_TABLES_DATA));
+const QString kDataFolder = testSupport::sourceFile(CORVANE_EQUITY_TABLES_DATA);
 
 }  // namespace
 

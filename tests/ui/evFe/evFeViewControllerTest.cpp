@@ -116,8 +116,7 @@ struct ViewFixture {
         : alt(std::make_shared<bool>(altHeld)) {
         ui::EVFEViewController::SetSceneSourceForTests(
             ownScene ? QUrl()
-                     : QUrl::fromLocalFile(QString::fromStdString(
-                           testSupport::sourcePath(CORVANE_EVFE_FIXTURE_SCENE))));
+                     : QUrl::fromLocalFile(testSupport::sourceFile(CORVANE_EVFE_FIXTURE_SCENE)));
         rowsBefore = history()->rowCount();
         view = std::make_unique<ui::EVFEViewController>(
             controller, *controller.GetPlayerNameModel(), *controller.GetEVFECalculationModel());
@@ -247,8 +246,7 @@ void answerTheImportWindow(const ui::EVFETreeModel* source, SourceTree kind) {
                     source->GetOrchestrator().tree, pointers);
                 if (kind == SourceTree::WithoutRangeTrees) memento->SetRangeTrees({});
             });
-        QFile hand(QString::fromStdString(
-            testSupport::sourcePath(CORVANE_HAND_HISTORY_DATA "/dollarsHeadsUp.txt")));
+        QFile hand(testSupport::sourceFile(CORVANE_HAND_HISTORY_DATA "/dollarsHeadsUp.txt"));
         QVERIFY(hand.open(QIODevice::ReadOnly));
         window->findChild<QTextEdit*>()->setPlainText(QString::fromUtf8(hand.readAll()));
         for (auto* button : window->findChildren<QAbstractButton*>()) {
@@ -1475,9 +1473,7 @@ private slots:
         } hands[] = {{"dollarsHeadsUp.txt", 2}, {"threeHanded.txt", 3}};
         int imported = 0;
         for (const auto& hand : hands) {
-            QFile file(
-                QString::fromStdString(testSupport::sourcePath(CORVANE_HAND_HISTORY_DATA "/")) +
-                hand.file);
+            QFile file(testSupport::sourceFile(CORVANE_HAND_HISTORY_DATA "/") + hand.file);
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QString text = QString::fromUtf8(file.readAll());
             auto answered = std::make_shared<bool>(false);

@@ -34,8 +34,7 @@ const QString kTooLong = "A hand history is longer than 1,048,576 characters.";
 constexpr int kHandHistoryCharacters = 1 << 20;
 
 QString fixture(const QString& name) {
-    QFile file(QString::fromStdString(testSupport::sourcePath(CORVANE_HAND_HISTORY_DATA "/")) +
-               name);
+    QFile file(testSupport::sourceFile(CORVANE_HAND_HISTORY_DATA "/") + name);
     if (!file.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(name));
     return QString::fromUtf8(file.readAll());
 }

@@ -63,7 +63,7 @@ using documentTest::contentsOf;
 using documentTest::writeFile;
 
 QString documentsDir() {
-    return QString::fromStdString(testSupport::sourcePath(CORVANE_DOCUMENTS_DIR));
+    return testSupport::sourceFile(CORVANE_DOCUMENTS_DIR);
 }
 
 // A main history whose oldest snapshot is a start state of ten standard players, with the file

@@ -377,9 +377,8 @@ private slots:
     void newAndOpenShowNoFiguresOfThePreviousDocument() {
         const QString document = path(QStringLiteral("golden for figures.cv2"));
         QFile::remove(document);
-        QVERIFY(QFile::copy(
-            QString::fromStdString(testSupport::sourcePath(CORVANE_DOCUMENTS_DIR "/golden.cv2")),
-            document));
+        QVERIFY(
+            QFile::copy(testSupport::sourceFile(CORVANE_DOCUMENTS_DIR "/golden.cv2"), document));
         MainWindow w;
         settle();
         auto* equity = qobject_cast<ui::EquityCalculationView*>(
@@ -447,9 +446,8 @@ private slots:
     void openLoadsTheAnalysis() {
         const QString document = path(QStringLiteral("golden copy.cv2"));
         QFile::remove(document);
-        QVERIFY(QFile::copy(
-            QString::fromStdString(testSupport::sourcePath(CORVANE_DOCUMENTS_DIR "/golden.cv2")),
-            document));
+        QVERIFY(
+            QFile::copy(testSupport::sourceFile(CORVANE_DOCUMENTS_DIR "/golden.cv2"), document));
         ui::settingsHelper::memorizeLastFolder(temp.path());
         MainWindow w;
         settle();
@@ -480,9 +478,8 @@ private slots:
 
         const QString broken = path(QStringLiteral("nonNumeric.cv2"));
         QFile::remove(broken);
-        QVERIFY(QFile::copy(QString::fromStdString(testSupport::sourcePath(
-                                CORVANE_DOCUMENTS_DIR "/broken/nonNumericBlind.cv2")),
-                            broken));
+        QVERIFY(QFile::copy(
+            testSupport::sourceFile(CORVANE_DOCUMENTS_DIR "/broken/nonNumericBlind.cv2"), broken));
         privateOf(w).recentFiles.prepend(broken);
         const auto box = answerNextBox(QMessageBox::Ok);
         QVERIFY(QMetaObject::invokeMethod(&privateOf(w), "loadFile", Q_ARG(QString, broken)));
@@ -574,9 +571,7 @@ private slots:
         QFETCH(QString, cause);
         const QString opened = path(QStringLiteral("opened.cv2"));
         QFile::remove(opened);
-        QVERIFY(QFile::copy(
-            QString::fromStdString(testSupport::sourcePath(CORVANE_DOCUMENTS_DIR "/golden.cv2")),
-            opened));
+        QVERIFY(QFile::copy(testSupport::sourceFile(CORVANE_DOCUMENTS_DIR "/golden.cv2"), opened));
         QByteArray golden = contentsOf(opened);
         QVERIFY2(golden.contains(from.toUtf8()), qPrintable(from));
         const QString broken = path(QStringLiteral("refused.cv2"));
@@ -625,9 +620,8 @@ private slots:
         // The previous document holds every part, each unlike the new analysis's.
         const QString previous = path(QStringLiteral("A.cv2"));
         QFile::remove(previous);
-        QVERIFY(QFile::copy(
-            QString::fromStdString(testSupport::sourcePath(CORVANE_DOCUMENTS_DIR "/golden.cv2")),
-            previous));
+        QVERIFY(
+            QFile::copy(testSupport::sourceFile(CORVANE_DOCUMENTS_DIR "/golden.cv2"), previous));
         // The document opened over it: the same with one part left out (or empty) and a board
         // of its own.
         QString text = QString::fromUtf8(contentsOf(previous));
@@ -697,9 +691,8 @@ private slots:
         QFETCH(QString, told);
         const QString document = path(QStringLiteral("shared.cv2"));
         QFile::remove(document);
-        QVERIFY(QFile::copy(
-            QString::fromStdString(testSupport::sourcePath(CORVANE_DOCUMENTS_DIR "/golden.cv2")),
-            document));
+        QVERIFY(
+            QFile::copy(testSupport::sourceFile(CORVANE_DOCUMENTS_DIR "/golden.cv2"), document));
         const QDateTime readAt = QDateTime::currentDateTimeUtc().addSecs(-3600);
         {
             QFile file(document);
@@ -955,8 +948,8 @@ private slots:
         const testSupport::LinkLayoutFolder folder(layout);
         QVERIFY2(folder.made(), qPrintable(folder.failed()));
         const QString document = folder.path(name);
-        writeFile(folder.path(target), contentsOf(QString::fromStdString(testSupport::sourcePath(
-                                           CORVANE_DOCUMENTS_DIR "/golden.cv2"))));
+        writeFile(folder.path(target),
+                  contentsOf(testSupport::sourceFile(CORVANE_DOCUMENTS_DIR "/golden.cv2")));
         // The tree as it was, with the target holding the bytes given.
         const QStringList before = folder.now();
         const auto holding = [&before, &target](const QByteArray& bytes) {
@@ -1338,9 +1331,8 @@ private slots:
         // The auto-save file of a run that did not end cleanly.
         const QString autoSaveFile = MenuToolBarControllerPrivate::AutoSaveFilePath();
         QFile::remove(autoSaveFile);
-        QVERIFY(QFile::copy(
-            QString::fromStdString(testSupport::sourcePath(CORVANE_DOCUMENTS_DIR "/golden.cv2")),
-            autoSaveFile));
+        QVERIFY(QFile::copy(testSupport::sourceFile(CORVANE_DOCUMENTS_DIR "/golden.cv2"),
+                            autoSaveFile));
         ui::settingsHelper::memorizeAutoSaveDone();
         {
             MainWindow w;

@@ -363,9 +363,7 @@ QString bothOpen(RunningCopy& first, RunningCopy& second, const QString& name) {
     QFile::remove(document);
     const QByteArray titled = "title " + (name + dash).toUtf8();
     const bool open =
-        QFile::copy(
-            QString::fromStdString(testSupport::sourcePath(CORVANE_DOCUMENTS_DIR "/golden.cv2")),
-            document) &&
+        QFile::copy(testSupport::sourceFile(CORVANE_DOCUMENTS_DIR "/golden.cv2"), document) &&
         startBoth(first, second) && first.tell("open " + QFile::encodeName(document)) == titled &&
         second.tell("open " + QFile::encodeName(document)) == titled;
     return open ? document : QString();

@@ -238,11 +238,8 @@ private slots:
         QVERIFY(QFile::resize(large, ImportCVADialog::kMaxFileSize + 1));
         std::vector<std::pair<QString, QString>> cases{
             {write(QStringLiteral("empty.cva"), ""), unexpected},
-            {QString::fromStdString(
-                 testSupport::sourcePath(CORVANE_CVA_DATA_DIR "/brokenStreet.cva")),
-             unexpected},
-            {QString::fromStdString(testSupport::sourcePath(CORVANE_CVA_DATA_DIR "/brokenXml.cva")),
-             unexpected},
+            {testSupport::sourceFile(CORVANE_CVA_DATA_DIR "/brokenStreet.cva"), unexpected},
+            {testSupport::sourceFile(CORVANE_CVA_DATA_DIR "/brokenXml.cva"), unexpected},
             {write(QStringLiteral("deep.cva"), deep), tooDeep},
             {large, QStringLiteral("File could not be loaded, more specifically: File is too "
                                    "large.")},
