@@ -35,7 +35,8 @@ else
   for ((i = 3; i < ${#args[@]}; i++)); do
     if [[ "${args[i - 3]}" == -Xclang && "${args[i - 2]}" == -include &&
           "${args[i - 1]}" == -Xclang && "${args[i]}" == "$root"/* ]]; then
-      args[i]=$(realpath -s --relative-to=. -- "${args[i]}") || exit 1
+      # Left as it is when it cannot be named from here: the cache then misses, nothing else.
+      if relative=$(realpath -s --relative-to=. -- "${args[i]}"); then args[i]=$relative; fi
     fi
   done
   exec "${args[@]}"
